@@ -337,7 +337,7 @@ public final class CommandState {
         out.writeBoolean(taskToggle);
         out.writeBoolean(manage);
         writeOptional(out, jarUrl);
-        out.writeInt(folder == null ? -1 : SelectorStream.listAllFolders().indexOf(folder));
+        writeFolder(out, folder);
         out.writeInt(managerIndex);
         writeOptional(out, domain);
         writeOptional(out, testUrl);
@@ -371,7 +371,7 @@ public final class CommandState {
         taskToggle = in.readBoolean();
         manage = in.readBoolean();
         jarUrl = readOptional(in);
-        folder = folderAt(in.readInt());
+        folder = readFolder(in);
         managerIndex = in.readInt();
         domain = readOptional(in);
         testUrl = readOptional(in);
@@ -386,14 +386,69 @@ public final class CommandState {
     }
 
     /**
-     * The folder at a place of the whole folder list, as write numbered it: by place, not by
-     * name, since folders in different folders may share a name. Null for -1 or a place the
-     * list no longer has.
+     * The folder as its place in the whole folder list, then the count of folders from the
+     * root to it (-1: no folder) and the hash codes of their names: the place tells apart
+     * folders of one path, the path tells whether the place still holds the folder (codes, not
+     * the names, which may pass what one string of the blob holds).
      */
-    private static SelectorEntry folderAt(int place) {
+    private static void writeFolder(DataOutputStream out, SelectorEntry folder)
+            throws IOException {
+        out.writeInt(folder == null ? -1 : SelectorStream.listAllFolders().indexOf(folder));
+        Vector path = new Vector(4);
+        for (SelectorEntry e = folder; e != null && e.parent != null; e = e.parent) {
+            path.insertElementAt(e, 0);
+        }
+        out.writeInt(folder == null ? -1 : path.size());
+        for (int i = 0; i < path.size(); i++) {
+            out.writeInt(nameCode((SelectorEntry) path.elementAt(i)));
+        }
+    }
+
+    /**
+     * The folder writeFolder wrote: the one at its place when that has its path; when the
+     * database changed in between (written again by another process), the one folder with
+     * its path; else none, rather than another folder.
+     */
+    private static SelectorEntry readFolder(DataInputStream in) throws IOException {
+        int place = in.readInt();
+        int count = in.readInt();
+        if (count < 0) {
+            return null;
+        }
+        int[] path = new int[count];
+        for (int i = 0; i < count; i++) {
+            path[i] = in.readInt();
+        }
         Vector folders = SelectorStream.listAllFolders();
-        return place < 0 || place >= folders.size() ? null
-                : (SelectorEntry) folders.elementAt(place);
+        if (place >= 0 && place < folders.size()
+                && hasPath((SelectorEntry) folders.elementAt(place), path)) {
+            return (SelectorEntry) folders.elementAt(place);
+        }
+        SelectorEntry found = null;
+        for (int i = 0; i < folders.size(); i++) {
+            SelectorEntry folder = (SelectorEntry) folders.elementAt(i);
+            if (hasPath(folder, path)) {
+                if (found != null) {
+                    return null;
+                }
+                found = folder;
+            }
+        }
+        return found;
+    }
+
+    private static boolean hasPath(SelectorEntry folder, int[] path) {
+        int i = path.length;
+        for (SelectorEntry e = folder; e.parent != null; e = e.parent) {
+            if (--i < 0 || path[i] != nameCode(e)) {
+                return false;
+            }
+        }
+        return i == 0;
+    }
+
+    private static int nameCode(SelectorEntry entry) {
+        return entry.name == null ? 0 : entry.name.hashCode();
     }
 
     private static void writeOptional(DataOutputStream out, String text) throws IOException {

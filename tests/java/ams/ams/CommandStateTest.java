@@ -203,25 +203,75 @@ public final class CommandStateTest implements Test {
     /**
      * The folder the manager showed comes back as that folder, not as the first of its name:
      * two folders "Sub", in "A" and in "B" (a hidden one among them), each carried across.
+     * When the database changed in between (a folder added before it, removed, renamed), the
+     * place names another folder or none: the one folder of its path comes back, else none,
+     * never another folder.
      */
     private void carriedFolder() throws Exception {
-        SelectorStream.load();
         String sep = ", \\\n\t";
-        SelectorStream.parse("folder=A" + sep + "hidden=Y\nfolder=Sub\nendfolder=\nendfolder=\n"
-                + "folder=B\nfolder=Sub\nendfolder=\nendfolder=\n", SelectorStream.rootFolder());
+        String twoSubs = "folder=A" + sep + "hidden=Y\nfolder=Sub\nendfolder=\nendfolder=\n"
+                + "folder=B\nfolder=Sub\nendfolder=\nendfolder=\n";
+        parseFolders(twoSubs);
         SelectorEntry a = SelectorStream.findFolder("A");
         SelectorEntry b = SelectorStream.findFolder("B");
         SelectorEntry[] shown = {a.firstChild, b.firstChild, b, null};
         for (int i = 0; i < shown.length; i++) {
-            CommandState state = new CommandState();
-            state.folder = shown[i];
-            ByteArrayOutputStream bytes = new ByteArrayOutputStream();
-            state.write(new DataOutputStream(bytes));
-            CommandState next = new CommandState();
-            next.read(new DataInputStream(new ByteArrayInputStream(bytes.toByteArray())));
-            Check.that(next.folder == shown[i], "folder " + i + " carried as itself");
+            Check.that(carried(shown[i], null) == shown[i], "folder " + i + " carried as itself");
+        }
+        // A name past one string of the blob: carried all the same.
+        StringBuffer longName = new StringBuffer();
+        while (longName.length() < 70000) {
+            longName.append("folder ");
+        }
+        parseFolders(twoSubs + "folder=" + longName + "\nendfolder=\n");
+        SelectorEntry longFolder = path(longName.toString().trim());
+        Check.that(longFolder != null && carried(longFolder, null) == longFolder,
+            "a folder of a 70000-character name carried");
+        // {database after, folder shown (in twoSubs), path of what comes back or null}
+        String bSub = "folder=B\nfolder=Sub\nendfolder=\nendfolder=\n";
+        String[][] changed = {
+            {"folder=C\nendfolder=\n" + twoSubs, "B", "B"},
+            {"folder=C\nfolder=Sub\nendfolder=\nendfolder=\n" + twoSubs, "B/Sub", "B/Sub"},
+            {bSub, "B", "B"},
+            {bSub, "A/Sub", null},
+            {"folder=A\nendfolder=\nfolder=B\nendfolder=\n", "B/Sub", null},
+            {"folder=A\nfolder=Sub\nendfolder=\nendfolder=\nfolder=D\nfolder=Sub\n"
+                + "endfolder=\nendfolder=\n", "B/Sub", null},
+        };
+        for (int i = 0; i < changed.length; i++) {
+            parseFolders(twoSubs);
+            SelectorEntry back = carried(path(changed[i][1]), changed[i][0]);
+            Check.that(back == (changed[i][2] == null ? null : path(changed[i][2])),
+                "changed database " + i + ": " + (back == null ? "none" : back.name));
         }
         SelectorStream.load();
+    }
+
+    private static void parseFolders(String text) {
+        SelectorStream.load();
+        SelectorStream.parse(text, SelectorStream.rootFolder());
+    }
+
+    /** The folder "X" or "X/Y" of the database. */
+    private static SelectorEntry path(String path) {
+        int slash = path.indexOf('/');
+        SelectorEntry top = SelectorStream.findChild(SelectorStream.rootFolder(),
+            slash < 0 ? path : path.substring(0, slash));
+        return slash < 0 ? top : SelectorStream.findChild(top, path.substring(slash + 1));
+    }
+
+    /** The folder shown, written and read back, with the database text after (null: same). */
+    private static SelectorEntry carried(SelectorEntry folder, String after) throws Exception {
+        CommandState state = new CommandState();
+        state.folder = folder;
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        state.write(new DataOutputStream(bytes));
+        if (after != null) {
+            parseFolders(after);
+        }
+        CommandState next = new CommandState();
+        next.read(new DataInputStream(new ByteArrayInputStream(bytes.toByteArray())));
+        return next.folder;
     }
 
     private void placeholders() {

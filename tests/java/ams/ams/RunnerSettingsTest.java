@@ -5,6 +5,8 @@ import com.vorx.ams.screens.TCKRunner;
 import com.vorx.util.ObjectList;
 import harness.Check;
 import harness.Test;
+import java.io.IOException;
+import java.io.OutputStream;
 
 /**
  * The test runner's settings file: every URL and domain it takes comes back as it was after
@@ -29,6 +31,9 @@ public final class RunnerSettingsTest implements Test {
             {"", Boolean.FALSE, Boolean.FALSE},
             {"http://h/\u4e2d", Boolean.FALSE, Boolean.FALSE},
             {"http://h/\u00e9", Boolean.FALSE, Boolean.TRUE},
+            {"http://h/\u2028x", Boolean.FALSE, Boolean.FALSE},
+            {"http://h/\0x", Boolean.FALSE, Boolean.TRUE},
+            {"x\ry", Boolean.TRUE, Boolean.FALSE},
             {"trusted", Boolean.TRUE, Boolean.TRUE},
             {"a#b:c", Boolean.TRUE, Boolean.TRUE},
             {"domains:x", Boolean.TRUE, Boolean.TRUE},
@@ -62,6 +67,32 @@ public final class RunnerSettingsTest implements Test {
             Check.that(!held || (domain ? domainsBack : urlsBack).contains(text),
                 "came back " + i);
         }
+        handEdited(path);
         AmsStorage.delete(path);
+    }
+
+    /**
+     * A file edited by hand: lines ended by CR LF or a CR alone, blank lines, a comment, empty
+     * domains, two domain lines. Each entry is read as its own, and written again unchanged.
+     */
+    private void handEdited(String path) throws IOException {
+        String text = "http://a/\rhttp://b/\r\n\n  \n#http://c/\n\t\rdomains:x,,y ,\r"
+            + "domains:\rhttp://d/\r\u00e9";
+        OutputStream out = AmsStorage.openOutput(path);
+        out.write(text.getBytes());
+        out.close();
+        for (int round = 0; round < 2; round++) {
+            ObjectList urls = new ObjectList(4, 4);
+            ObjectList domains = new ObjectList(4, 4);
+            TCKRunner.readSettings(path, urls, domains);
+            String[] wanted = {"http://a/", "http://b/", "http://d/", "\u00e9"};
+            Check.equal("hand-edited URLs " + round, wanted.length, urls.size());
+            for (int i = 0; i < wanted.length; i++) {
+                Check.equal("hand-edited URL " + round + " " + i, wanted[i], urls.elementAt(i));
+            }
+            Check.equal("hand-edited domains " + round, 2, domains.size());
+            Check.that(domains.contains("x") && domains.contains("y"), "x and y " + round);
+            TCKRunner.writeSettings(path, urls, domains);
+        }
     }
 }

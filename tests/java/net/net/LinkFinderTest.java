@@ -133,7 +133,44 @@ public final class LinkFinderTest implements Test {
         again.delete(0);
         again.save();
         Check.equal("an empty file gives the built-in entries", 3, new InstallLocationForm().size());
+        texts();
         full();
+    }
+
+    /**
+     * What the form takes as a name or address (writable) comes back from the file as it was;
+     * what the file would change is refused.
+     */
+    private void texts() {
+        // {text, whether the form takes it}
+        Object[][] cases = {
+            {"plain name", Boolean.TRUE},
+            {"a=b;\0 c:d \\ \u00e9\u4e2d", Boolean.TRUE},
+            {"name=x", Boolean.TRUE},
+            {"a,b", Boolean.FALSE},
+            {"a\nurl=http://evil/", Boolean.FALSE},
+            {"a\rb", Boolean.FALSE},
+            {"eof\u001amark", Boolean.FALSE},
+            {" padded", Boolean.FALSE},
+            {"padded\t", Boolean.FALSE},
+        };
+        for (int i = 0; i < cases.length; i++) {
+            String text = (String) cases[i][0];
+            boolean taken = ((Boolean) cases[i][1]).booleanValue();
+            Check.that(taken == InstallLocationForm.writable(text), "taken " + i);
+            if (!taken) {
+                continue;
+            }
+            InstallLocationForm form = new InstallLocationForm();
+            while (form.size() > 0) {
+                form.delete(0);
+            }
+            Check.that(form.store(-1, text, "http://h/" + text), "stored " + i);
+            InstallLocationForm again = new InstallLocationForm();
+            Check.equal("entries " + i, 1, again.size());
+            Check.equal("name " + i, text, again.nameAt(0));
+            Check.equal("URL " + i, "http://h/" + text, again.urlAt(0));
+        }
     }
 
     /**

@@ -24,8 +24,9 @@ import javax.microedition.lcdui.TextField;
  *
  * For the manager it is also the screens: the list (Open hands a location to the JAD link
  * finder), the form that adds, copies or edits an entry, and the question before one is
- * removed. A name or address holding a comma or a line end is refused: the file has no way
- * to write one, and reading would stop at it, losing the entries after it.
+ * removed. A name or address the file would not give back as it is (writable) is refused: a
+ * comma or a line end, which reading would take for the end of the field, an end-of-file
+ * mark, which reading drops, or a blank at either end, which reading trims.
  */
 public class InstallLocationForm implements CommandListener {
     static final String FILE = "inst_loc.utf";
@@ -169,9 +170,13 @@ public class InstallLocationForm implements CommandListener {
         }
     }
 
-    /** Whether the file can hold the text: no comma, no line end. */
-    static boolean writable(String text) {
-        return text.indexOf(',') < 0 && text.indexOf('\n') < 0 && text.indexOf('\r') < 0;
+    /**
+     * Whether the file gives the text back as it is: no comma or line end (one ends a field),
+     * no end-of-file mark (reading drops it) and no blank at either end (fields are trimmed).
+     */
+    public static boolean writable(String text) {
+        return text.indexOf(',') < 0 && text.indexOf('\n') < 0 && text.indexOf('\r') < 0
+                && text.indexOf(0x1a) < 0 && text.trim().equals(text);
     }
 
     public int size() {

@@ -402,7 +402,8 @@ public class TCKRunner extends MIDlet implements CommandListener, Runnable {
         } catch (IOException e) {
             return;
         }
-        String[] lines = split(text, '\n');
+        // A file edited by hand may end its lines with a carriage return alone.
+        String[] lines = split(text.replace('\r', '\n'), '\n');
         for (int i = 0; i < lines.length; i++) {
             String line = lines[i];
             if (line.length() == 0 || line.startsWith("#")) {
