@@ -58,12 +58,14 @@ def expected_lines():
             continue
         lines.append("Permission question: %s %s. Allow it? Answer: no" % (SUBJECT, question))
         lines.append("asked %s SecurityException" % what)
-    # A question put while the suite's threads fill the thread table is a no, and the next
-    # one, once they are gone, is asked as ever.
+    # A question put while the suite's threads fill the thread table is a no (no thread can
+    # bring its answer), and the next one, once they are gone, is asked as ever.
     lines.append("questions crowded true")
     for what in ("crowded", "uncrowded"):
         lines.append("Permission question: %s wants to use Network access "
                      "(socket://127.0.0.1:9). Allow it? Answer: no" % SUBJECT)
+        if what == "crowded":
+            lines.append("The question could not be put: java.lang.Error")
         lines.append("asked %s SecurityException" % what)
     return lines + ["questions done"]
 
@@ -88,7 +90,7 @@ def main():
     done = subprocess.run(runtime + ["-run", "1"], env=env, stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, text=True, errors="replace", timeout=600)
     lines = [line[6:] for line in done.stdout.splitlines() if line.startswith("[JAVA]")
-             and line[6:].split(" ")[0] in ("refused", "asked", "Permission", "questions")]
+             and line[6:].split(" ")[0] in ("refused", "asked", "Permission", "questions", "The")]
     expected = expected_lines()
     if lines != expected:
         for i in range(max(len(lines), len(expected))):

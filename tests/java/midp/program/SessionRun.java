@@ -2,6 +2,8 @@ import com.vorx.ams.session.Dialogue;
 import com.vorx.ams.session.Scheduler;
 import com.vorx.ams.registry.SuiteInfo;
 import com.vorx.midp.MIDletProxy;
+import java.util.Vector;
+import javax.microedition.lcdui.AlertType;
 import javax.microedition.midlet.MIDlet;
 import midptest.RecordingPeer;
 
@@ -10,7 +12,8 @@ import midptest.RecordingPeer;
  * platform and the keys would drive it: started and shown, sent to the background and
  * brought back by run-level requests, the end key pressed once (the task manager asks; the
  * answer, by default, keeps the MIDlet running) and twice (the MIDlet ends, and with it the
- * session). After each step it prints the scheduler's trace of the session: run levels,
+ * session), also while the program's threads fill the thread table, so that no unattended
+ * answer can come on a thread of its own. After each step it prints the scheduler's trace of the session: run levels,
  * the MIDlets shown, end-key targets, removals.
  */
 public class SessionRun {
@@ -37,6 +40,7 @@ public class SessionRun {
         step("in front again", "entered 3");
         dialogues();
         pausedByItself();
+        crowded();
         Scheduler.handleEndKey();
         step("end key once", "shown KeyMidlet");
         synchronized (Scheduler.lock) {
@@ -91,6 +95,51 @@ public class SessionRun {
         step("resumed", "shown KeyMidlet");
     }
 
+    /**
+     * The end key and an alert while the program's threads fill the thread table: neither
+     * unattended answer has a thread to come on, so each question is closed at once by its
+     * no (the MIDlet keeps running, the alert is dismissed) and the task manager stays free,
+     * without coming to the front; once the threads are gone the end key asks again.
+     */
+    private static void crowded() throws InterruptedException {
+        final Object gate = new Object();
+        final boolean[] open = new boolean[1];
+        Runnable waiting = new Runnable() {
+            public void run() {
+                synchronized (gate) {
+                    while (!open[0]) {
+                        try {
+                            gate.wait();
+                        } catch (InterruptedException e) {
+                            // waits on
+                        }
+                    }
+                }
+            }
+        };
+        Vector threads = new Vector();
+        try {
+            for (int i = 0; i < 100; i++) {
+                Thread t = new Thread(waiting);
+                t.start();
+                threads.addElement(t);
+            }
+        } catch (Error e) {
+            // the table is full
+        }
+        Scheduler.handleEndKey();
+        step("end key, crowded", "question not put");
+        Scheduler.showAlert("crowded", AlertType.INFO);
+        step("alert, crowded", "question not put");
+        synchronized (gate) {
+            open[0] = true;
+            gate.notifyAll();
+        }
+        for (int i = 0; i < threads.size(); i++) {
+            ((Thread) threads.elementAt(i)).join();
+        }
+    }
+
     private static void endForegroundDialogue() {
         MIDletProxy front = Scheduler.getForeground();
         if (front != null && front.getMIDlet() instanceof Dialogue) {
@@ -108,6 +157,10 @@ public class SessionRun {
     private static void step(String what, String line) throws InterruptedException {
         for (int i = 0; i < 20000 && !holds(line); i++) {
             Thread.sleep(5);
+        }
+        // What the scheduler does under its lock after the line is over before it is printed.
+        synchronized (Scheduler.lock) {
+            holds(line);
         }
         System.out.println("-- " + what);
         String text = trace.toString();

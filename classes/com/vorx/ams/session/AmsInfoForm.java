@@ -312,6 +312,17 @@ public final class AmsInfoForm implements CommandListener, ItemStateListener {
         return answer;
     }
 
+    /**
+     * Refuses this once the question that could not be put: nothing of it is stored, and the
+     * next use asks again. An answer already handed over stands.
+     */
+    synchronized void refuseOnce() {
+        if (answer == -1) {
+            answer = SecurityPolicy.ONESHOT_REFUSAL;
+            notifyAll();
+        }
+    }
+
     /** Waits until the answer is handed over; the answer. */
     public synchronized int waitAnswer() {
         boolean interrupted = false;

@@ -79,7 +79,9 @@ final class Dialogues {
                 return;
             }
             Session.taskManager.showAlert(alert);
-            Foreground.showTaskManager();
+            if (Session.taskManager.showing()) {
+                Foreground.showTaskManager();
+            }
         }
     }
 }

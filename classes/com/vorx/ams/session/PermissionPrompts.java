@@ -165,7 +165,9 @@ final class PermissionPrompts {
             try {
                 if (Session.taskManager != null) {
                     Session.taskManager.askQuestion(question);
-                    Foreground.showTaskManager();
+                    if (Session.taskManager.showing()) {
+                        Foreground.showTaskManager();
+                    }
                 } else {
                     question.answerFromSetting();
                     question.takeAnswer();
@@ -173,7 +175,7 @@ final class PermissionPrompts {
             } catch (Throwable t) {
                 // Not shown (or its answer not delivered): nobody said yes, and the question
                 // must not stand in the way of the next one.
-                question.cancel();
+                question.refuseOnce();
                 pending = null;
                 if (Session.taskManager != null) {
                     Session.taskManager.dropQuestion(question);

@@ -89,7 +89,9 @@ final class SystemEvents implements MIDletLifecycleState {
             RunningTable.end(target);
         } else if (target.getState() != DESTROYED) {
             Session.taskManager.askEndMidlet(target);
-            Foreground.showTaskManager();
+            if (Session.taskManager.showing()) {
+                Foreground.showTaskManager();
+            }
         } else {
             endKeyTarget = null;
         }
@@ -101,7 +103,9 @@ final class SystemEvents implements MIDletLifecycleState {
             Scheduler.record("task manager");
             if (Session.taskManager != null) {
                 Session.taskManager.showKey();
-                Foreground.showTaskManager();
+                if (Session.taskManager.showing()) {
+                    Foreground.showTaskManager();
+                }
             }
         }
     }

@@ -36,7 +36,10 @@ import javax.microedition.midlet.MIDlet;
  * anything else keeps it running), "Ams.permission-answer" ("yes" grants once, anything
  * else refuses once); a background question is then cancelled and an alert dismissed. An
  * unattended answer arrives as the user's would, on a thread of its own, through
- * commandAction.
+ * commandAction. When no thread can be started for it (a suite filled the thread table or
+ * the heap) the question is closed at once by its no: the end question keeps the MIDlet
+ * running, a permission question is refused this once, an alert is dismissed and the
+ * background question cancelled, and what comes next is shown.
  */
 public final class TaskManager extends MIDlet implements CommandListener, MIDletLifecycleState {
     /** State numbers: the higher, the more urgent what is shown. */
@@ -272,7 +275,9 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
                 CommandOutput.console("End key question: " + Localizer.amsTextNoArgs(431) + ": "
                         + CommandOutput.oneLine(Localizer.amsTextOneArg(432,
                         proxy.getDisplayName())) + " Answer: " + (end ? "end" : "keep running"));
-                answer(end ? endNowCommand : keepRunningCommand);
+                if (!answer(end ? endNowCommand : keepRunningCommand)) {
+                    commandAction(keepRunningCommand, null);
+                }
                 return;
             }
             show(form(431, Localizer.amsTextOneArg(432, proxy.getDisplayName()),
@@ -291,7 +296,9 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         if (unattended(null)) {
             CommandOutput.console("Alert: " + CommandOutput.oneLine(String.valueOf(alert.getTitle()))
                     + ": " + CommandOutput.oneLine(String.valueOf(alert.getString())));
-            answer(okCommand);
+            if (!answer(okCommand)) {
+                commandAction(okCommand, null);
+            }
             return;
         }
         alert.addCommand(okCommand);
@@ -304,7 +311,8 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
      * push start), shown on the task manager's display; a push question ranks above a
      * permission one. One that cannot be taken now stays PermissionPrompts' pending question
      * and is offered again by showNext. The answer goes to the thread that asked, which acts
-     * on it.
+     * on it. One that cannot be put, now or when offered again (its screen, or the thread of
+     * its unattended answer, fails), is dropped.
      */
     void askQuestion(AmsInfoForm question) {
         int kind = question.pushEntry != null ? PUSH : PERMISSION;
@@ -313,16 +321,31 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         }
         shownQuestion = question;
         setState(kind);
-        if (unattended("Ams.permission-answer")) {
-            question.answerFromSetting();
-            answer(okCommand);
-        } else {
-            question.show(display, okCommand, this);
+        try {
+            if (unattended("Ams.permission-answer")) {
+                question.answerFromSetting();
+                if (!answer(okCommand)) {
+                    dropQuestion(question);
+                }
+            } else {
+                question.show(display, okCommand, this);
+            }
+        } catch (Throwable t) {
+            CommandOutput.console("The question could not be put: "
+                    + CommandOutput.oneLine(String.valueOf(t)));
+            dropQuestion(question);
         }
     }
 
-    /** A question that could not be put: what comes next is shown instead. */
+    /**
+     * A question that could not be put: refused this once (nothing of it is stored, and the
+     * next use asks again), and what comes next is shown instead.
+     */
     void dropQuestion(AmsInfoForm question) {
+        question.refuseOnce();
+        if (PermissionPrompts.pending == question) {
+            PermissionPrompts.pending = null;
+        }
         if (shownQuestion == question) {
             shownQuestion = null;
             showNext(false);
@@ -344,7 +367,9 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
             if (unattended(null)) {
                 System.out.println("Background question: " + Localizer.amsTextNoArgs(138)
                         + " Answer: cancel");
-                answer(cancelCommand);
+                if (!answer(cancelCommand)) {
+                    commandAction(cancelCommand, null);
+                }
                 return;
             }
             show(form(138, Localizer.amsTextNoArgs(139), okCommand, cancelCommand));
@@ -443,13 +468,30 @@ public final class TaskManager extends MIDlet implements CommandListener, MIDlet
         display.setCurrent(screen);
     }
 
-    /** The user's answer: delivered as a command on a thread of its own. */
-    private void answer(final Command command) {
-        new Thread() {
-            public void run() {
-                commandAction(command, null);
-            }
-        }.start();
+    /**
+     * The user's answer, given unattended: delivered as a command on a thread of its own.
+     * False, said on the console, when no thread could be started for it: the caller then
+     * closes its question at once by the question's no.
+     */
+    private boolean answer(final Command command) {
+        try {
+            new Thread() {
+                public void run() {
+                    commandAction(command, null);
+                }
+            }.start();
+            return true;
+        } catch (Throwable t) {
+            CommandOutput.console("The question could not be put: "
+                    + CommandOutput.oneLine(String.valueOf(t)));
+            Scheduler.record("question not put");
+            return false;
+        }
+    }
+
+    /** Whether the task manager has something to show (a question, an alert, a form). */
+    boolean showing() {
+        return state != NONE;
     }
 
     public void commandAction(Command c, Displayable d) {

@@ -195,6 +195,17 @@ public class TextEntryTest implements Test {
             }
             Check.equal("new TextBox " + i, cases[i][3], got);
         }
+        // A size asked past the limit holds the limit and no more: a longer text is refused.
+        char[] full = new char[32578];
+        TextField field = new TextField(null, null, Integer.MAX_VALUE, ANY);
+        field.setChars(full, 0, 32577);
+        Check.equal("a full field", 32577, field.size());
+        try {
+            field.setString(new String(full));
+            Check.that(false, "a text past the limit");
+        } catch (IllegalArgumentException e) {
+            Check.equal("the text stays", 32577, field.size());
+        }
     }
 
     private static void validity() {
@@ -252,6 +263,7 @@ public class TextEntryTest implements Test {
         {new Integer(ANY), new Integer(10), "abc", "setMaxSize 2", "ab", "1 maxSize 2\n"},
         {new Integer(ANY), new Integer(10), "abc", "setMaxSize 10", "abc", ""},
         {new Integer(ANY), new Integer(10), "abc", "setMaxSize 50000", "abc", "1 maxSize 32577\n"},
+        {new Integer(ANY), new Integer(Integer.MAX_VALUE), "abc", "setMaxSize 2147483647", "abc", ""},
         {new Integer(NUMERIC), new Integer(10), "-5", "setMaxSize 1", "IllegalArgumentException", ""},
         {new Integer(ANY), new Integer(10), "abc", "setMaxSize 0", "IllegalArgumentException", ""},
         {new Integer(ANY), new Integer(10), "abc", "setConstraints 2", "", "1 constraints 2\n"},
