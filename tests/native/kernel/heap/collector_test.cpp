@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -511,6 +512,51 @@ TEST_F(BudgetTest, TheCollectionBeforeAPinnedCreationLeavesItThePin) {
   EXPECT_TRUE(Heap::isPinned(pinned));
   EXPECT_FALSE(Heap::isPinned(cleaner.made[0]));
   EXPECT_EQ(heap.pinMode(), Heap::kPinModeNormal);
+}
+
+// Pin modes set and cleared thousands of times, by pinned creations, region mode and
+// failures, with collections inside region mode and budgets spent while pinned: the
+// budget's words move down and back by the same amount each time, so between two
+// collections the bytes left and the bytes allocated always sum to the same, and in the
+// normal mode the cursor holds the budget itself.
+TEST_F(BudgetTest, PinModesLeaveTheBudgetWhereTheyFoundIt) {
+  std::mt19937 random(7);
+  Handle kept(roots, heap.newArray(64, objectArray));
+  std::uint32_t collections = collector->collections();
+  std::int64_t sum = std::int64_t{heap.budgetLeft()} + heap.allocatedBytes();
+  for (int step = 0; step < 20000; ++step) {
+    switch (random() % 6) {
+      case 0:
+        heap.pinNextAllocation();
+        wordAt(kept.get() + kArrayElementsOffset + 4 * (random() % 64)) = heap.newObject(node);
+        break;
+      case 1: {
+        heap.setPinRegionMode(true);
+        for (std::uint32_t n = random() % 4; n > 0; --n) heap.newObject(node);
+        if (random() % 8 == 0) heap.heapControl(0);  // a collection in region mode
+        heap.setPinRegionMode(false);
+        break;
+      }
+      case 2:
+        heap.pinNextAllocation();
+        try {
+          heap.newArray(-1, intArray);
+        } catch (const ThrowRequest&) {
+        }
+        break;
+      default:
+        newArrayOf(32 * (1 + random() % 128));
+        break;
+    }
+    ASSERT_EQ(heap.pinMode(), Heap::kPinModeNormal);
+    ASSERT_EQ(brevanic_allocationCursor->budgetLeft, heap.budgetLeft()) << step;
+    if (collector->collections() != collections) {
+      collections = collector->collections();
+      sum = std::int64_t{heap.budgetLeft()} + heap.allocatedBytes();
+    }
+    ASSERT_EQ(std::int64_t{heap.budgetLeft()} + heap.allocatedBytes(), sum) << step;
+  }
+  EXPECT_GT(collector->collections(), 5u);
 }
 
 TEST_F(CollectorTest, NativeResourcesAreCleanedExactlyOnceAfterTheCollection) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "collector_fixture.h"
@@ -454,6 +455,206 @@ TEST_F(CompactorTest, CompactTortureKeepsTheHeapSound) {
   // Only the last list is still reachable; the older weak references were cleared.
   EXPECT_EQ(wordAt(wordAt(weak.get() + kArrayElementsOffset + 4 * 39) + 12), list.get());
   EXPECT_EQ(wordAt(wordAt(weak.get() + kArrayElementsOffset) + 12), 0u);
+}
+
+// A long random program of creations, drops, links, pinned creations, weak references,
+// native resources, dropped ballast, compactions and collections with conservative words
+// anywhere in the segments (objects' insides, dead objects, chunks, past the last object),
+// over two segments. At each collection the words resolve as a walk from the segment's
+// start would, every kept object holds its contents, a weak reference is cleared exactly
+// when its referent was neither reachable nor hit, pinned objects stay, and at the end each
+// dropped resource was cleaned once with its payload whole. Sweeps over the live objects
+// alone and walks both occur.
+TEST_F(CompactorTest, RandomProgramKeepsContentsWeakReferencesAndCleanUps) {
+  constexpr std::int32_t kSlots = 64;
+  const Address resource = world.makeClass(kState | class_flags::kNativeResource, 24,
+                                           world.objectClass(), {}, {12});
+  class PayloadCleaner : public NativeResourceCleaner {
+   public:
+    void cleanUp(Address object) noexcept override {
+      Address payload = wordAt(object + 12);
+      std::uint32_t id = wordAt(payload + kArrayElementsOffset);
+      cleaned.push_back(id);
+      if (wordAt(payload + kArrayLengthOffset) != 3 || wordAt(payload + kArrayElementsOffset + 8) != id) {
+        ++spoilt;
+      }
+    }
+    std::vector<std::uint32_t> cleaned;
+    int spoilt = 0;
+  } cleaner;
+  collector->setCleaner(&cleaner);
+  ASSERT_TRUE(heap.addSegment(world.spare(), 64 * 1024, true));
+  ConservativeWords stack;
+  roots.addSource(stack);
+
+  for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    auto below = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+    Handle table(roots, heap.newArray(kSlots, objectArray));
+    auto slot = [&](std::uint32_t i) -> Address& {
+      return wordAt(table.get() + kArrayElementsOffset + 4 * i);
+    };
+    std::vector<std::uint32_t> ids(kSlots, 0), targets(kSlots, 0);
+    std::vector<Address> pinnedAt(kSlots, 0);
+    std::vector<std::uint32_t> resources, droppedResources;
+    std::vector<Address> dropped;  // objects dropped since the last collection
+    std::uint32_t seenCollections = collector->collections();
+    std::uint32_t nextId = seed * 100000;
+    int listSweeps = 0, walks = 0;
+    auto store = [&](std::uint32_t i, Address object, std::uint32_t id) {
+      if (slot(i) != 0) {
+        dropped.push_back(slot(i));
+        if (classOf(slot(i)) == resource) droppedResources.push_back(ids[i]);
+      }
+      slot(i) = object;
+      ids[i] = id;
+      targets[i] = 0;
+      pinnedAt[i] = 0;
+    };
+    // Nodes reachable from the table (by their ids), through next fields.
+    auto reachableIds = [&]() {
+      std::vector<std::uint32_t> reached;
+      for (std::uint32_t i = 0; i < kSlots; ++i) {
+        for (Address n = slot(i); n != 0 && classOf(n) == node; n = wordAt(n + kNext)) {
+          if (std::find(reached.begin(), reached.end(), wordAt(n + kValue)) != reached.end()) break;
+          reached.push_back(wordAt(n + kValue));
+        }
+      }
+      return reached;
+    };
+
+    for (int step = 0; step < 2500; ++step) {
+      if (collector->collections() != seenCollections) dropped.clear();
+      seenCollections = collector->collections();
+      const std::uint32_t i = below(kSlots);
+      const std::uint32_t op = below(100);
+      const std::uint32_t id = ++nextId;
+      if (op < 30) {
+        Address n = newNode(0, id);
+        std::uint32_t j = below(kSlots);
+        if (slot(j) != 0 && classOf(slot(j)) == node) wordAt(n + kNext) = slot(j);
+        store(i, n, id);
+      } else if (op < 45) {
+        std::int32_t length = static_cast<std::int32_t>(below(60));
+        Address a = heap.newArray(length, intArray);
+        for (std::int32_t k = 0; k < length; ++k) wordAt(a + kArrayElementsOffset + 4 * k) = id;
+        store(i, a, id);
+      } else if (op < 55) {
+        store(i, 0, 0);
+      } else if (op < 63) {
+        std::uint32_t j = below(kSlots);
+        if (slot(j) == 0 || classOf(slot(j)) != node) continue;
+        const std::uint32_t target = ids[j];
+        Address w = newWeakReference(slot(j));
+        store(i, w, id);
+        targets[i] = target;
+      } else if (op < 67) {
+        Address payload = heap.newArray(3, intArray);
+        for (int k = 0; k < 3; ++k) wordAt(payload + kArrayElementsOffset + 4 * k) = id;
+        Handle held(roots, payload);
+        Address r = heap.newObject(resource);
+        wordAt(r + 12) = held.get();
+        store(i, r, id);
+        resources.push_back(id);
+      } else if (op < 80) {
+        heap.newArray(static_cast<std::int32_t>(256 + below(2048)), intArray);  // ballast
+      } else if (op < 83) {
+        heap.pinNextAllocation();
+        Address n = newNode(0, id);
+        store(i, n, id);
+        pinnedAt[i] = n;
+      } else if (op < 85) {
+        heap.heapControl(1);  // collection and compaction
+      } else if (op < 90) {
+        // Conservative words: insides of live and dropped objects, and anywhere in a segment.
+        std::vector<Address> words;
+        for (int k = 0; k < 12; ++k) {
+          const std::uint32_t kind = below(3);
+          Address object = kind == 0 ? slot(below(kSlots))
+                           : kind == 1 && !dropped.empty() ? dropped[below(dropped.size())] : 0;
+          if (object != 0) {
+            words.push_back(object + below(objectFootprint(object)));
+          } else {
+            const HeapSegment& s = *heap.segmentContaining(below(2) == 0 ? world.spare() + 64
+                                                                         : segment().usableBase);
+            words.push_back(s.usableBase + below(s.usableSize));
+          }
+        }
+        std::vector<Address> expected;
+        std::vector<std::uint32_t> reached = reachableIds();
+        for (Address word : words) {
+          const HeapSegment& s = *heap.segmentContaining(word);
+          Address p = s.usableBase;
+          while (p + objectFootprint(p) <= word) p += objectFootprint(p);
+          if (isFreeChunk(p, wordAt(p))) continue;
+          expected.push_back(p);
+          for (Address n = p; n != 0 && classOf(n) == node; n = wordAt(n + kNext)) {
+            reached.push_back(wordAt(n + kValue));
+          }
+        }
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        std::vector<std::uint32_t> referents(kSlots, 0);
+        for (std::uint32_t k = 0; k < kSlots; ++k) {
+          if (targets[k] != 0) {
+            Address r = wordAt(slot(k) + 12);
+            referents[k] = r == 0 ? 0 : wordAt(r + kValue);
+          }
+        }
+        stack.words = words;
+        heap.runCollector();
+        stack.words.clear();
+        (collector->lastSweepVisitedLiveObjectsAlone() ? listSweeps : walks) += 1;
+        ASSERT_EQ(collector->keptInPlace(), expected) << "step " << step;
+        for (std::uint32_t k = 0; k < kSlots; ++k) {
+          if (targets[k] == 0) continue;
+          const bool kept = referents[k] != 0 &&
+                            std::find(reached.begin(), reached.end(), targets[k]) != reached.end();
+          Address r = wordAt(slot(k) + 12);
+          ASSERT_EQ(r == 0 ? 0u : wordAt(r + kValue), kept ? targets[k] : 0u) << "step " << step;
+        }
+      } else {
+        // The budget's collections and the escalation's compactions come by themselves.
+        for (int k = 0; k < 8; ++k) heap.newArray(static_cast<std::int32_t>(below(1024)), intArray);
+      }
+      // Everything the table holds is whole; pinned objects stay; a weak reference whose
+      // referent the table reaches still names it.
+      std::vector<std::uint32_t> reached = reachableIds();
+      for (std::uint32_t k = 0; k < kSlots; ++k) {
+        Address o = slot(k);
+        if (o == 0) continue;
+        if (pinnedAt[k] != 0) ASSERT_EQ(o, pinnedAt[k]) << "step " << step;
+        if (classOf(o) == node) {
+          ASSERT_EQ(wordAt(o + kValue), ids[k]) << "step " << step;
+        } else if (classOf(o) == intArray) {
+          for (std::int32_t e = 0; e < at<ArrayHeader>(o)->length; ++e) {
+            ASSERT_EQ(wordAt(o + kArrayElementsOffset + 4 * e), ids[k]) << "step " << step;
+          }
+        } else if (classOf(o) == weakReference && wordAt(o + 12) != 0) {
+          ASSERT_EQ(wordAt(wordAt(o + 12) + kValue), targets[k]) << "step " << step;
+        } else if (classOf(o) == weakReference &&
+                   std::find(reached.begin(), reached.end(), targets[k]) != reached.end()) {
+          ADD_FAILURE() << "step " << step << ": a reachable referent cleared";
+          return;
+        }
+      }
+    }
+    for (std::uint32_t k = 0; k < kSlots; ++k) store(k, 0, 0);
+    table.set(0);
+    heap.runCollector();
+    heap.runCollector();  // the resources cleaned up in the last one go now
+    EXPECT_GT(listSweeps, 0);
+    EXPECT_GT(walks, 0);
+    std::sort(droppedResources.begin(), droppedResources.end());
+    std::vector<std::uint32_t> cleaned = cleaner.cleaned;
+    std::sort(cleaned.begin(), cleaned.end());
+    EXPECT_EQ(cleaned, droppedResources);
+    EXPECT_EQ(cleaner.spoilt, 0);
+    cleaner.cleaned.clear();
+    EXPECT_EQ(heap.allocatedBytes(), baseline);
+  }
+  roots.removeSource(stack);
 }
 
 }  // namespace
