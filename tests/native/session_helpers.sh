@@ -70,6 +70,9 @@ start_xvfb() {
   xvfb=$!
   await 20 test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=:$(cat "$work/display")
+  # The number names the display; what the sessions' xdotool needs is a server that lets a
+  # client in ("Can't open display" otherwise), so that is what is waited for.
+  await 60 xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $DISPLAY let no client in"
 }
 
 # One run of the runtime ($runtime under $emulator) in the instance directory $home with the

@@ -61,6 +61,14 @@ TEST(SystemStatus, MemAvailableOfMeminfoTexts) {
       {std::string(255, 'x') + "MemAvailable: 5 kB\nMemAvailable: 6 kB\n", 6 * 1024},
       {std::string("Mem\0Available: 5 kB\nMemAvailable: 6 kB\n", 39), 6 * 1024},
       {"MemAvailable: 12\xff\xfe kB\n", 12 * 1024},
+      // As strtoll reads the figure: blanks of every kind and one sign before the digits.
+      {"MemAvailable:\t\v +5 kB\n", 5 * 1024},
+      {"MemAvailable: -0 kB\n", 0},
+      {"MemAvailable: -99999999999999999999 kB\n", -1},
+      {"MemAvailable: - 5 kB\n", -1},
+      {"MemAvailable: +-5 kB\n", -1},
+      {"MemAvailable: 0x10 kB\n", 0},
+      {"MemAvailableX: 1 kB\nMemAvailable: 3 kB", 3 * 1024},
   };
   for (const auto& c : cases) EXPECT_EQ(available_memory_in(c.text), c.bytes) << c.text;
 }

@@ -191,6 +191,16 @@ TEST(ManagerOptions, KnownOptionsWithTheirArgumentsPass) {
       {{"-rename", "-1", "x"}, "-rename -1: expected SUITE or SUITE.MIDLET, numbers from 1"},
       {{"-rename", "0.1", "x"}, "-rename 0.1: expected SUITE or SUITE.MIDLET, numbers from 1"},
       {{"-install", "0"}, ""},
+      // A number is its digits' value, leading zeros and all; ten digits or more are a name.
+      {{"-run", "01"}, ""},
+      {{"-run", "000000000"}, "-run 000000000: expected a suite number from 1 or a storage name"},
+      {{"-run", "-0"}, "-run -0: expected a suite number from 1 or a storage name"},
+      {{"-run", "0000000000"}, ""},
+      {{"-run", "+1"}, ""},
+      {{"-rename", "00.1", "x"}, "-rename 00.1: expected SUITE or SUITE.MIDLET, numbers from 1"},
+      {{"-run", "2", "-midletNum", "010"}, ""},
+      {{"-run", "2", "-midletNum", "00"}, "-midletNum 00: expected a MIDlet number from 1"},
+      {{"-run", "2", "-midletNum", "2147483648"}, "-midletNum 2147483648: expected a MIDlet number from 1"},
       // A name is 1 to 255 characters (counted as characters, not bytes).
       {{"-rename", "1", ""}, "-rename 1 \"\": expected a name of 1 to 255 characters"},
       {{"-rename", "1.1", std::string(256, 'n')},

@@ -32,6 +32,11 @@ public class SocketConnectionImpl extends SocketConnectionBase
      */
     boolean timeouts;
 
+    /**
+     * Guards bufferSize: a lock of its own, since the class is visible by name (and is what a
+     * suite's connection answers getClass() with), so a suite may hold the class's lock.
+     */
+    private static final Object BUFFER_SIZE_LOCK = new Object();
     private static int bufferSize = -1;
 
     public void checkUrl(String rest, int mode) {
@@ -225,19 +230,21 @@ public class SocketConnectionImpl extends SocketConnectionBase
     }
 
     /** The input buffer size of "com.sun.cldc.io.j2me.socket.buffersize", 0 for none. */
-    private static synchronized int inputBufferSize() {
-        if (bufferSize < 0) {
-            bufferSize = 0;
-            String text = System.getProperty("com.sun.cldc.io.j2me.socket.buffersize");
-            if (text != null) {
-                try {
-                    bufferSize = Math.max(0, Integer.parseInt(text));
-                } catch (NumberFormatException e) {
-                    // Unbuffered.
+    private static int inputBufferSize() {
+        synchronized (BUFFER_SIZE_LOCK) {
+            if (bufferSize < 0) {
+                bufferSize = 0;
+                String text = System.getProperty("com.sun.cldc.io.j2me.socket.buffersize");
+                if (text != null) {
+                    try {
+                        bufferSize = Math.max(0, Integer.parseInt(text));
+                    } catch (NumberFormatException e) {
+                        // Unbuffered.
+                    }
                 }
             }
+            return bufferSize;
         }
-        return bufferSize;
     }
 
     public synchronized void close() throws IOException {

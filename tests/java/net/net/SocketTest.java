@@ -28,6 +28,64 @@ public final class SocketTest implements Test {
         blockedWrites();
         largeTransfer();
         manyAtOnce();
+        classLocks();
+    }
+
+    /**
+     * The locks every connection's start takes are the platform's own: the classes they once
+     * were cannot be named, and holding the lock of a connection's class (what getClass()
+     * gives any suite) stops no other thread's connection or stream. The base classes' names
+     * are made from the connections' own: a name written here would make the class visible.
+     */
+    private void classLocks() throws Exception {
+        StreamConnection socket = (StreamConnection) Connector.open(Servers.url("echo"));
+        HttpConnection http = (HttpConnection) Connector.open(Http.base("http") + "/capture");
+        String[] unnamed = {base(socket), base(http)};
+        socket.close();
+        http.close();
+        boolean named = false;
+        for (int i = 0; i < unnamed.length; i++) {
+            try {
+                Class.forName(unnamed[i]);
+                Check.fail(unnamed[i] + " found by name: a suite may hold its lock");
+                named = true;
+            } catch (ClassNotFoundException e) {
+                // Out of reach.
+            }
+        }
+        if (named) {
+            return;  // the opens below would wait for the held lock for ever
+        }
+        StreamConnection held = (StreamConnection) Connector.open(Servers.url("echo"));
+        final Object[] outcome = new Object[1];
+        Thread other = new Thread() {
+            public void run() {
+                try {
+                    StreamConnection c = (StreamConnection) Connector.open(Servers.url("echo"));
+                    c.openInputStream().close();
+                    c.close();
+                    HttpConnection h = (HttpConnection) Connector.open(Http.base("http") + "/capture");
+                    h.close();
+                    outcome[0] = "opened";
+                } catch (Throwable e) {
+                    outcome[0] = e;
+                }
+            }
+        };
+        synchronized (held.getClass()) {
+            other.start();
+            other.join();
+        }
+        Check.equal("a socket, its stream and an HTTP connection beside the held class lock",
+                "opened", outcome[0]);
+        held.close();
+    }
+
+    /** "...ConnectionBase" for a connection of class "...ConnectionImpl". */
+    private static String base(Object connection) {
+        String name = connection.getClass().getName();
+        Check.that(name.endsWith("ConnectionImpl"), name);
+        return name.substring(0, name.length() - 4) + "Base";
     }
 
     private void echo() throws IOException {

@@ -51,7 +51,9 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
 
     // The proxy settings and the User-Agent lines as the properties gave them, kept while
     // no property is set (propertyRecords stands): reading a property walks every record
-    // of the store. Guarded by the class's lock.
+    // of the store. Guarded by SETTINGS_LOCK, a lock of its own: a class literal would make
+    // the class visible by name, and a suite holding its lock would stop every connection.
+    private static final Object SETTINGS_LOCK = new Object();
     /** propertyRecords() when the settings below were read; -1 before the first read. */
     private static int settingsRecords = -1;
     private static String proxySetting;
@@ -121,7 +123,7 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
 
     protected HttpConnectionBase() {
         inputBuffer = new byte[RequestPieces.INPUT_BUFFER_SIZE];
-        synchronized (HttpConnectionBase.class) {
+        synchronized (SETTINGS_LOCK) {
             readSettings(updateProxy());
             proxy = proxySetting;
             proxyLogin = loginSetting;
@@ -131,7 +133,7 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
 
     /**
      * Reads the proxy settings again, and forgets the User-Agent lines, when a property was
-     * set since they were read (records is propertyRecords()). The class's lock is held.
+     * set since they were read (records is propertyRecords()). SETTINGS_LOCK is held.
      */
     private static void readSettings(int records) {
         if (records == settingsRecords) {
@@ -163,25 +165,27 @@ public abstract class HttpConnectionBase implements HttpConnection, ProtocolHand
      * "microedition.ua.postfix" properties, " UNTRUSTED/1.0" behind the agent for unsigned
      * suites, and the line's end, as bytes.
      */
-    private static synchronized byte[] agentLine(boolean signed) {
-        readSettings(propertyRecords());
-        int which = signed ? 1 : 0;
-        byte[] line = agentLines[which];
-        if (line == null) {
-            RequestHead head = new RequestHead();
-            head.append(RequestPieces.USER_AGENT);
-            head.append(text(System.getProperty("microedition.ua.prefix")));
-            head.append(UserAgentBuilder.getUserAgent());
-            if (!signed) {
-                head.append(RequestPieces.UNTRUSTED);
+    private static byte[] agentLine(boolean signed) {
+        synchronized (SETTINGS_LOCK) {
+            readSettings(propertyRecords());
+            int which = signed ? 1 : 0;
+            byte[] line = agentLines[which];
+            if (line == null) {
+                RequestHead head = new RequestHead();
+                head.append(RequestPieces.USER_AGENT);
+                head.append(text(System.getProperty("microedition.ua.prefix")));
+                head.append(UserAgentBuilder.getUserAgent());
+                if (!signed) {
+                    head.append(RequestPieces.UNTRUSTED);
+                }
+                head.append(text(System.getProperty("microedition.ua.postfix")));
+                head.append(RequestPieces.CRLF);
+                line = new byte[head.count];
+                System.arraycopy(head.bytes, 0, line, 0, head.count);
+                agentLines[which] = line;
             }
-            head.append(text(System.getProperty("microedition.ua.postfix")));
-            head.append(RequestPieces.CRLF);
-            line = new byte[head.count];
-            System.arraycopy(head.bytes, 0, line, 0, head.count);
-            agentLines[which] = line;
+            return line;
         }
-        return line;
     }
 
     static String getProperty(String key) {
