@@ -7,6 +7,8 @@ package java.util;
 public abstract class TimeZone {
     private static final String DEFAULT_PROPERTY = "com.vorx.system.timezone";
 
+    /** Guards the zone statics; a private lock, as a suite can hold TimeZone's own. */
+    private static final Object ZONES_LOCK = new Object();
     private static TimeZone[] zones;
     private static TimeZone gmt;
     private static TimeZone defaultZone;
@@ -25,34 +27,38 @@ public abstract class TimeZone {
     }
 
     /** The zone the property "com.vorx.system.timezone" names, or GMT; the same zone always. */
-    public static synchronized TimeZone getDefault() {
-        if (defaultZone == null) {
-            String id = System.getProperty(DEFAULT_PROPERTY);
-            defaultZone = getTimeZone(id == null ? "GMT" : id);
+    public static TimeZone getDefault() {
+        synchronized (ZONES_LOCK) {
+            if (defaultZone == null) {
+                String id = System.getProperty(DEFAULT_PROPERTY);
+                defaultZone = getTimeZone(id == null ? "GMT" : id);
+            }
+            return defaultZone;
         }
-        return defaultZone;
     }
 
     /** The zone of the ID; an ID that is neither known nor a custom form gives GMT. */
-    public static synchronized TimeZone getTimeZone(String ID) {
-        TimeZone[] known = knownZones();
-        for (int i = 0; i < known.length; i++) {
-            if (known[i].getID().equals(ID)) {
-                return known[i];
+    public static TimeZone getTimeZone(String ID) {
+        synchronized (ZONES_LOCK) {
+            TimeZone[] known = knownZones();
+            for (int i = 0; i < known.length; i++) {
+                if (known[i].getID().equals(ID)) {
+                    return known[i];
+                }
             }
-        }
-        try {
-            TimeZone custom = parseCustom(ID);
-            if (custom != null) {
-                return custom;
+            try {
+                TimeZone custom = parseCustom(ID);
+                if (custom != null) {
+                    return custom;
+                }
+            } catch (NumberFormatException e) {
+                // not a custom form: GMT
             }
-        } catch (NumberFormatException e) {
-            // not a custom form: GMT
+            if (gmt == null) {
+                gmt = getTimeZone("GMT");
+            }
+            return gmt;
         }
-        if (gmt == null) {
-            gmt = getTimeZone("GMT");
-        }
-        return gmt;
     }
 
     public static String[] getAvailableIDs() {
@@ -64,11 +70,13 @@ public abstract class TimeZone {
         return ids;
     }
 
-    private static synchronized TimeZone[] knownZones() {
-        if (zones == null) {
-            zones = new TimeZone[] {new FixedTimeZone("GMT", 0)};
+    private static TimeZone[] knownZones() {
+        synchronized (ZONES_LOCK) {
+            if (zones == null) {
+                zones = new TimeZone[] {new FixedTimeZone("GMT", 0)};
+            }
+            return zones;
         }
-        return zones;
     }
 
     /** A zone of a custom ID, or null when the text is no valid custom form. */

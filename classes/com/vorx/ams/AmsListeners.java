@@ -8,6 +8,8 @@ import com.vorx.util.ObjectList;
  * it lets go. List A is passed before application callbacks, list B before serial calls.
  */
 public final class AmsListeners {
+    /** Guards both lists; a private lock, as a suite could name this class and hold its lock. */
+    private static final Object LISTS_LOCK = new Object();
     private static final ObjectList listA = new ObjectList(10, 0);
     private static final ObjectList listB = new ObjectList(10, 0);
 
@@ -15,13 +17,13 @@ public final class AmsListeners {
     }
 
     public static void addA(Object gate) {
-        synchronized (AmsListeners.class) {
+        synchronized (LISTS_LOCK) {
             listA.addElement(gate);
         }
     }
 
     public static void addB(Object gate) {
-        synchronized (AmsListeners.class) {
+        synchronized (LISTS_LOCK) {
             listB.addElement(gate);
         }
     }
@@ -35,7 +37,7 @@ public final class AmsListeners {
     }
 
     private static void pass(ObjectList gates) {
-        synchronized (AmsListeners.class) {
+        synchronized (LISTS_LOCK) {
             for (int i = 0; i < gates.size(); i++) {
                 Object gate = gates.elementAt(i);
                 synchronized (gate) {

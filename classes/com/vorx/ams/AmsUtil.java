@@ -24,6 +24,8 @@ public final class AmsUtil {
      * monitor was most of its price.
      */
     private static final Object singleton = new Object();
+    /** Guards imageProviders; a private lock, as a suite could name this class and hold its lock. */
+    private static final Object PROVIDERS_LOCK = new Object();
     private static Vector imageProviders;
 
     private AmsUtil() {
@@ -59,17 +61,19 @@ public final class AmsUtil {
         return PlatformRequests.notify(code, detail, null);
     }
 
-    public static synchronized void addImageProvider(ImageProvider provider) {
-        if (imageProviders == null) {
-            imageProviders = new Vector(10, 0);
+    public static void addImageProvider(ImageProvider provider) {
+        synchronized (PROVIDERS_LOCK) {
+            if (imageProviders == null) {
+                imageProviders = new Vector(10, 0);
+            }
+            imageProviders.addElement(provider);
         }
-        imageProviders.addElement(provider);
     }
 
     /** The first picture of that name a provider has, asked in the order they were added. */
     public static Image loadImage(String name) {
         Vector providers;
-        synchronized (AmsUtil.class) {
+        synchronized (PROVIDERS_LOCK) {
             providers = imageProviders;
         }
         if (providers == null) {

@@ -21,6 +21,11 @@ public class NativePlayerProxy extends MediaHandler {
      * server announces (which may lie).
      */
     private static final int FIRST_ALLOCATION = 65536;
+    /**
+     * Guards the media layer's started flag and the handle table's take-all against a handle
+     * registered meanwhile; a private lock, as a suite could name MediaTypes and hold its lock.
+     */
+    private static final Object MEDIA_STATE_LOCK = new Object();
 
     final Object lock = new Object();
     final NativePlayerPeer peer;
@@ -47,7 +52,7 @@ public class NativePlayerProxy extends MediaHandler {
     /** Closes every player with a native handle and stops the native media layer. */
     public static void stopNativeMedia() {
         MediaHandler[] open;
-        synchronized (MediaTypes.class) {
+        synchronized (MEDIA_STATE_LOCK) {
             MediaTypes.mediaStarted = false;
             open = NativePlayers.takeAll();
         }
@@ -62,7 +67,7 @@ public class NativePlayerProxy extends MediaHandler {
     }
 
     static void registerHandle(int handle, MediaHandler handler) throws PlayerException {
-        synchronized (MediaTypes.class) {
+        synchronized (MEDIA_STATE_LOCK) {
             if (!MediaTypes.mediaStarted) {
                 throw new PlayerException("media stopped");
             }

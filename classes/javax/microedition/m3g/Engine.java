@@ -21,6 +21,8 @@ final class Engine {
     private static final Hashtable peerTable = new Hashtable(16);
     private static final PeerKey lookup = new PeerKey(0);
     static boolean cleanPeerTable;
+    /** Guards XOT and its length; a private lock, as the class object can be found by name. */
+    private static final Object XOT_LOCK = new Object();
     static Object3D[] XOT = new Object3D[0];
     static int XOTlength;
     static Object3D[] tmpXOT;
@@ -51,7 +53,7 @@ final class Engine {
         }
         cleanPeerTable = false;
         WeakTable.dropCleared(peerTable);
-        synchronized (Engine.class) {
+        synchronized (XOT_LOCK) {
             int count = XOTlength;
             for (int i = 0; i < count;) {
                 Object3D o = XOT[i];
@@ -149,7 +151,7 @@ final class Engine {
             return;
         }
         // One lock for every change: growth replaces the array.
-        synchronized (Engine.class) {
+        synchronized (XOT_LOCK) {
             for (int i = 0; i < XOTlength; i++) {
                 if (XOT[i] == object) {
                     return;
@@ -176,7 +178,7 @@ final class Engine {
 
     /** Number of objects held strongly (for tests through the package). */
     static int strongCount() {
-        synchronized (Engine.class) {
+        synchronized (XOT_LOCK) {
             return XOTlength;
         }
     }

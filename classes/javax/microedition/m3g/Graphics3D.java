@@ -25,6 +25,8 @@ public class Graphics3D {
     static final int MAXVIEWPORTWIDTH = 12;
     static final int MAXVIEWPORTHEIGHT = 13;
 
+    /** One properties query at a time; a private lock, as a suite can hold the class's own. */
+    private static final Object PROPERTIES_LOCK = new Object();
     private static final String[] BOOLEAN_KEYS = {"supportAntialiasing", "supportTrueColor",
         "supportDithering", "supportMipmapping", "supportPerspectiveCorrection",
         "supportLocalCameraLighting"};
@@ -225,25 +227,27 @@ public class Graphics3D {
 
     public native int getHints();
 
-    public static synchronized Hashtable getProperties() {
-        Hashtable table = new Hashtable(16);
-        for (int i = 0; i < BOOLEAN_KEYS.length; i++) {
-            table.put(BOOLEAN_KEYS[i], new Boolean(getPropertyValue(i) == 1));
+    public static Hashtable getProperties() {
+        synchronized (PROPERTIES_LOCK) {
+            Hashtable table = new Hashtable(16);
+            for (int i = 0; i < BOOLEAN_KEYS.length; i++) {
+                table.put(BOOLEAN_KEYS[i], new Boolean(getPropertyValue(i) == 1));
+            }
+            for (int i = 0; i < INTEGER_KEYS.length; i++) {
+                table.put(INTEGER_KEYS[i], new Integer(getPropertyValue(MAXLIGHTS + i)));
+            }
+            table.put("maxViewportWidth", new Integer(maxViewportWidth));
+            table.put("maxViewportHeight", new Integer(maxViewportHeight));
+            table.put(VERSION_KEY, getEngineVersion0() + "." + getEngineVersion1() + "."
+                    + getEngineVersion2() + "." + getEngineVersion3() + ":" + getEngineVersion4());
+            try {
+                Class debug = Class.forName("javax.microedition.m3g.DebugUtils");
+                table.put("com.engine3d.m3gx.DebugUtils", debug.newInstance());
+            } catch (Throwable e) {
+                // Without the class the key is left out.
+            }
+            return table;
         }
-        for (int i = 0; i < INTEGER_KEYS.length; i++) {
-            table.put(INTEGER_KEYS[i], new Integer(getPropertyValue(MAXLIGHTS + i)));
-        }
-        table.put("maxViewportWidth", new Integer(maxViewportWidth));
-        table.put("maxViewportHeight", new Integer(maxViewportHeight));
-        table.put(VERSION_KEY, getEngineVersion0() + "." + getEngineVersion1() + "."
-                + getEngineVersion2() + "." + getEngineVersion3() + ":" + getEngineVersion4());
-        try {
-            Class debug = Class.forName("javax.microedition.m3g.DebugUtils");
-            table.put("com.engine3d.m3gx.DebugUtils", debug.newInstance());
-        } catch (Throwable e) {
-            // Without the class the key is left out.
-        }
-        return table;
     }
 
     private static native int create();

@@ -17,6 +17,11 @@ public abstract class MIDlet {
     private Display display;
     private boolean constructing;
 
+    /**
+     * Guards the look-up of the dialogue class; a private lock, as a suite can hold MIDlet's
+     * own and every MIDlet's construction passes here.
+     */
+    private static final Object DIALOGUE_LOCK = new Object();
     /** The application manager's dialogue class, whose MIDlets get a trusted context. */
     private static Class dialogueClass;
     private static boolean dialogueLooked;
@@ -41,7 +46,7 @@ public abstract class MIDlet {
     }
 
     private boolean isDialogue() {
-        synchronized (MIDlet.class) {
+        synchronized (DIALOGUE_LOCK) {
             if (!dialogueLooked) {
                 dialogueLooked = true;
                 try {

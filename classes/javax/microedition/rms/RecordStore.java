@@ -50,6 +50,11 @@ public class RecordStore {
     static final int CHANGES_KEPT = 64;
 
     /** The stores that are open; free slots are null. */
+    /**
+     * One open, delete or listing of stores at a time; a private lock, as a suite can hold the
+     * class's own lock and stopped every other suite's stores with it.
+     */
+    private static final Object STORE_FILES_LOCK = new Object();
     private static final ObjectList openStores = new ObjectList(4, 4);
 
     private RecordStore(RecordStoreImpl engine, String ownerPrefix, String name) {
@@ -327,49 +332,59 @@ public class RecordStore {
 
     // Opening, listing, deleting.
 
-    public static synchronized RecordStore openRecordStore(String recordStoreName,
+    public static RecordStore openRecordStore(String recordStoreName,
             boolean createIfNecessary)
             throws RecordStoreException, RecordStoreFullException, RecordStoreNotFoundException {
-        String prefix = Scheduler.currentSuiteStorageId();
-        return open(recordStoreName, prefix, prefix, createIfNecessary, AUTHMODE_PRIVATE);
+        synchronized (STORE_FILES_LOCK) {
+            String prefix = Scheduler.currentSuiteStorageId();
+            return open(recordStoreName, prefix, prefix, createIfNecessary, AUTHMODE_PRIVATE);
+        }
     }
 
-    public static synchronized RecordStore openRecordStore(String recordStoreName,
+    public static RecordStore openRecordStore(String recordStoreName,
             boolean createIfNecessary, int authmode, boolean writable)
             throws RecordStoreException, RecordStoreFullException, RecordStoreNotFoundException {
-        int mode = storedMode(authmode, writable);
-        String prefix = Scheduler.currentSuiteStorageId();
-        return open(recordStoreName, prefix, prefix, createIfNecessary, mode);
+        synchronized (STORE_FILES_LOCK) {
+            int mode = storedMode(authmode, writable);
+            String prefix = Scheduler.currentSuiteStorageId();
+            return open(recordStoreName, prefix, prefix, createIfNecessary, mode);
+        }
     }
 
-    public static synchronized RecordStore openRecordStore(String recordStoreName,
+    public static RecordStore openRecordStore(String recordStoreName,
             String vendorName, String suiteName)
             throws RecordStoreException, RecordStoreNotFoundException {
-        if (vendorName == null || suiteName == null) {
-            throw new IllegalArgumentException();
-        }
-        String callerPrefix = Scheduler.currentSuiteStorageId();
-        checkName(recordStoreName);
-        String ownerPrefix = Scheduler.suiteDirectory(vendorName, suiteName);
-        if (ownerPrefix == null) {
-            throw new RecordStoreNotFoundException();
-        }
-        return open(recordStoreName, ownerPrefix, callerPrefix, false, AUTHMODE_PRIVATE);
-    }
-
-    public static synchronized void deleteRecordStore(String recordStoreName)
-            throws RecordStoreException, RecordStoreNotFoundException {
-        String prefix = Scheduler.currentSuiteStorageId();
-        synchronized (openStores) {
-            if (findSettled(prefix, recordStoreName) != null) {
-                throw new RecordStoreException();
+        synchronized (STORE_FILES_LOCK) {
+            if (vendorName == null || suiteName == null) {
+                throw new IllegalArgumentException();
             }
+            String callerPrefix = Scheduler.currentSuiteStorageId();
+            checkName(recordStoreName);
+            String ownerPrefix = Scheduler.suiteDirectory(vendorName, suiteName);
+            if (ownerPrefix == null) {
+                throw new RecordStoreNotFoundException();
+            }
+            return open(recordStoreName, ownerPrefix, callerPrefix, false, AUTHMODE_PRIVATE);
         }
-        RecordStoreImpl.deleteStore(prefix, recordStoreName);
     }
 
-    public static synchronized String[] listRecordStores() {
-        return RecordFile.listNames(Scheduler.currentSuiteStorageId());
+    public static void deleteRecordStore(String recordStoreName)
+            throws RecordStoreException, RecordStoreNotFoundException {
+        synchronized (STORE_FILES_LOCK) {
+            String prefix = Scheduler.currentSuiteStorageId();
+            synchronized (openStores) {
+                if (findSettled(prefix, recordStoreName) != null) {
+                    throw new RecordStoreException();
+                }
+            }
+            RecordStoreImpl.deleteStore(prefix, recordStoreName);
+        }
+    }
+
+    public static String[] listRecordStores() {
+        synchronized (STORE_FILES_LOCK) {
+            return RecordFile.listNames(Scheduler.currentSuiteStorageId());
+        }
     }
 
     private static RecordStore open(String name, String ownerPrefix, String callerPrefix,

@@ -18,7 +18,7 @@ public class LifecycleTest implements Test, MIDletLifecycleState {
         {0, 1, 3, 6, 9}, {0, 1, 3, 7, 9}, {0, 1, 3, 6, 9}, {0, 3, 4, 9}, {}
     };
 
-    public void run() {
+    public void run() throws InterruptedException {
         midp.Console.capture();
         try {
             Fixtures.setUp();
@@ -27,6 +27,7 @@ public class LifecycleTest implements Test, MIDletLifecycleState {
             pauseWhileStarting();
             destroySequences();
             notifications();
+            classLock();
             Scheduler.takeTrace();
         } finally {
             midp.Console.release();
@@ -130,6 +131,30 @@ public class LifecycleTest implements Test, MIDletLifecycleState {
         twice.notifyDestroyed();
         Check.equal("notifyDestroyed twice", "remove midp.ScriptedMidlet\n", Scheduler.takeTrace());
         Check.equal("no life-cycle call", "", twice.log.toString());
+    }
+
+    /**
+     * A suite can name MIDlet and hold its class's lock: another thread's MIDlet is made all
+     * the same (its construction once took that lock, and waited for the holder for ever).
+     */
+    private void classLock() throws InterruptedException {
+        final Object[] outcome = new Object[1];
+        Thread other = new Thread() {
+            public void run() {
+                try {
+                    outcome[0] = Fixtures.newMidlet();
+                } catch (Throwable e) {
+                    outcome[0] = e;
+                }
+            }
+        };
+        synchronized (javax.microedition.midlet.MIDlet.class) {
+            other.start();
+            other.join();
+        }
+        Check.that(outcome[0] instanceof ScriptedMidlet, "a MIDlet made beside the held class lock: "
+                + outcome[0]);
+        Fixtures.proxyOf((ScriptedMidlet) outcome[0]).notifyDestroyed();
     }
 
     private void notifications() {

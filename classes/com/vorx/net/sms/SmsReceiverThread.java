@@ -28,63 +28,74 @@ final class SmsReceiverThread extends Thread {
     long time;
     int claim;
 
+    /**
+     * Guards the listener list and the thread's start and end; a private lock, as a suite
+     * could name this class and hold its lock against every SMS connection.
+     */
+    private static final Object LISTENERS_LOCK = new Object();
     /** The listening connections, newest first. */
     private static SmsConnectionImpl head;
     private static SmsReceiverThread thread;
 
     /** Makes the connection the listener of the port; false when one listens already or the port cannot be had. */
-    static synchronized boolean register(SmsConnectionImpl connection, int port)
+    static boolean register(SmsConnectionImpl connection, int port)
             throws IOException {
-        if (findConnection(port, FIND_LISTENER) != null) {
-            return false;
-        }
-        if (thread == null) {
-            thread = new SmsReceiverThread();
-            thread.start();
-        }
-        connection.registeredSigned = Scheduler.currentSuiteSigned() ? 1 : 0;
-        int answer = registerPort(port, connection.registeredSigned);
-        if (answer == SmsCodes.NUMBER_IN_USE) {
-            throw new IOException("SMS number in use by another instance");
-        }
-        if (answer != SmsCodes.PORT_LISTENED) {
-            return false;
-        }
-        connection.listenPort = port;
-        connection.next = head;
-        head = connection;
-        return true;
-    }
-
-    static synchronized void unregister(SmsConnectionImpl connection) {
-        int port = connection.listenPort;
-        connection.listenPort = -1;
-        unregisterPort(port, Scheduler.currentSuiteSigned() ? 1 : 0);
-        SmsConnectionImpl previous = null;
-        for (SmsConnectionImpl c = head; c != null; c = c.next) {
-            if (c == connection) {
-                if (previous == null) {
-                    head = c.next;
-                } else {
-                    previous.next = c.next;
-                }
-                break;
+        synchronized (LISTENERS_LOCK) {
+            if (findConnection(port, FIND_LISTENER) != null) {
+                return false;
             }
-            previous = c;
+            if (thread == null) {
+                thread = new SmsReceiverThread();
+                thread.start();
+            }
+            connection.registeredSigned = Scheduler.currentSuiteSigned() ? 1 : 0;
+            int answer = registerPort(port, connection.registeredSigned);
+            if (answer == SmsCodes.NUMBER_IN_USE) {
+                throw new IOException("SMS number in use by another instance");
+            }
+            if (answer != SmsCodes.PORT_LISTENED) {
+                return false;
+            }
+            connection.listenPort = port;
+            connection.next = head;
+            head = connection;
+            return true;
         }
-        connection.next = null;
     }
 
-    static synchronized SmsConnectionImpl findConnection(int port, int kind) {
-        if (kind != FIND_LISTENER) {
+    static void unregister(SmsConnectionImpl connection) {
+        synchronized (LISTENERS_LOCK) {
+            int port = connection.listenPort;
+            connection.listenPort = -1;
+            unregisterPort(port, Scheduler.currentSuiteSigned() ? 1 : 0);
+            SmsConnectionImpl previous = null;
+            for (SmsConnectionImpl c = head; c != null; c = c.next) {
+                if (c == connection) {
+                    if (previous == null) {
+                        head = c.next;
+                    } else {
+                        previous.next = c.next;
+                    }
+                    break;
+                }
+                previous = c;
+            }
+            connection.next = null;
+        }
+    }
+
+    static SmsConnectionImpl findConnection(int port, int kind) {
+        synchronized (LISTENERS_LOCK) {
+            if (kind != FIND_LISTENER) {
+                return null;
+            }
+            for (SmsConnectionImpl c = head; c != null; c = c.next) {
+                if (c.listenPort == port) {
+                    return c;
+                }
+            }
             return null;
         }
-        for (SmsConnectionImpl c = head; c != null; c = c.next) {
-            if (c.listenPort == port) {
-                return c;
-            }
-        }
-        return null;
     }
 
     /** Hands the segment to the port's connection; with none it goes back to the inbox. */
@@ -109,7 +120,7 @@ final class SmsReceiverThread extends Thread {
                 received = receiveNext();
             }
             if (received == 0) {
-                synchronized (SmsReceiverThread.class) {
+                synchronized (LISTENERS_LOCK) {
                     if (head == null) {
                         thread = null;
                         return;
