@@ -49,12 +49,13 @@ public class RecordStore {
     /** How many of its last changes a store followed by an enumeration keeps (a power of two). */
     static final int CHANGES_KEPT = 64;
 
-    /** The stores that are open; free slots are null. */
     /**
      * One open, delete or listing of stores at a time; a private lock, as a suite can hold the
      * class's own lock and stopped every other suite's stores with it.
      */
     private static final Object STORE_FILES_LOCK = new Object();
+
+    /** The stores that are open; free slots are null. */
     private static final ObjectList openStores = new ObjectList(4, 4);
 
     private RecordStore(RecordStoreImpl engine, String ownerPrefix, String name) {
