@@ -331,8 +331,12 @@ public class StringBufferTest implements Test {
                                 break;
                             default:
                                 synchronized (b) {
+                                    // Empty when this thread runs before any append (a
+                                    // preemptive machine may start it first).
                                     int n = b.length();
-                                    b.setCharAt(n / 3, b.charAt(n / 3));
+                                    if (n > 0) {
+                                        b.setCharAt(n / 3, b.charAt(n / 3));
+                                    }
                                     char[] chars = new char[n];
                                     b.getChars(0, n, chars, 0);
                                 }
